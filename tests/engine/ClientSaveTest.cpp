@@ -140,17 +140,29 @@ TEST_F(ClientSaveTest, WithTheProxyOptionEveryRequestOfTheSaveGoesThroughTheProx
     EXPECT_EQ(viaProxy, atServer);
 }
 
-TEST_F(ClientSaveTest, AProxyWrittenWithItsLoginIsUsedWithoutItAndCertificateSkippingIsLoggedLoudly) {
+TEST_F(ClientSaveTest, AProxyWrittenWithItsLoginIsUsedWithoutIt) {
     Sandbox::WriteFile(site / "index.html", Page("home"));
     LoopbackServer server(site.Path());
     LoopbackProxy proxy;
     ASSERT_TRUE(proxy.Running());
     NamedOptions named;
     named.proxy = "http://someone:pw-in-text@127.0.0.1:" + proxy.Url().substr(proxy.Url().rfind(':') + 1);
-    named.acceptSelfSigned = true;
     EXPECT_EQ(Save(server, "index.html", named), 1);
     EXPECT_TRUE(LogHasPart(*job, "◆注意：proxy に書かれたユーザー名とパスワードは使いません"));
-    EXPECT_TRUE(LogHasPart(*job, "◆◆警告◆◆ サーバーの証明書を検証しません"));
     EXPECT_FALSE(proxy.Carried().empty());
     ExpectNowhere("pw-in-text");
+}
+
+TEST_F(ClientSaveTest, ASelfSignedHostSavesOnlyWithTheOptionAndTheLogSaysSoLoudly) {
+    Sandbox::WriteFile(site / "index.html", Page("<a href=\"a.html\">a</a>"));
+    Sandbox::WriteFile(site / "a.html", Page("page a"));
+    LoopbackServer server(site.Path(), "", "127.0.0.1", {}, true);
+    ASSERT_TRUE(server.Running());
+    NamedOptions named;
+    EXPECT_EQ(Save(server, "index.html", named), 0);
+    EXPECT_FALSE(LogHasPart(*job, "証明書を検証しません"));
+    named.acceptSelfSigned = true;
+    EXPECT_EQ(Save(server, "index.html", named), 1);
+    EXPECT_EQ(IsSavedCopy(Copy() / "a.html"), 1);
+    EXPECT_TRUE(LogHasPart(*job, "◆◆警告◆◆ サーバーの証明書を検証しません"));
 }
